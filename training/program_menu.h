@@ -1,11 +1,26 @@
-// The training programs' main loop, entered once from the host window's idle step.
+// The training programs' main loop: the program selection menu, entered once from the host
+// window's idle step; it returns when the user has confirmed leaving.
 #pragma once
 
 namespace radevir {
 
 class Console;
+class Graphics;
+class ProgramEnvironment;
+class Random;
+struct Session;
+
+struct MenuServices {
+    Console& console;
+    Graphics& graphics;
+    const ProgramEnvironment& env;
+    Random& random;
+};
 
 // Runs the program menu until the user leaves it.
-void RunProgramMenu(Console& console);
+void RunProgramMenu(MenuServices& services);
+
+// Runs the program selected by session.programCode on a chosen task list.
+void RunTrainingProgram(Session& session);
 
 }  // namespace radevir
