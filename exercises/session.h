@@ -10,6 +10,7 @@
 #include "exercises/program_code.h"
 #include "exercises/program_options.h"
 #include "exercises/task_model.h"
+#include "support/class_folders.h"
 #include "support/codepage.h"
 #include "support/program_environment.h"
 #include "support/random.h"
@@ -47,6 +48,8 @@ struct Session {
     TaskList tasks;
     Bytes taskFilePath;           // path of the current task file
     Bytes taskFolder = "Aufgaben";  // root of the task folders
+    // The class's shared lists and results folder (both empty on a computer of its own).
+    ClassFolders classFolders;
     Bytes currentText;            // the task text currently worked on ("" between runs)
 
     ProgramCode programCode = ProgramCode::MentalArithmetic;

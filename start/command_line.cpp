@@ -9,7 +9,8 @@ QString UsageText() {
     return QStringLiteral(
         "usage: radevir [--data DIR] [--settings FILE] [--script FILE] [--real-time] [--seed N]\n"
         "               [--size WxH] [--audio auto|null|disk:FILE] [--print-to DIR]\n"
-        "               [--edit FILE] [--speak TEXT] [--print-picture FILE [--copies N]] [--help]\n"
+        "               [--edit FILE] [--class-lists DIR] [--results DIR]\n"
+        "               [--speak TEXT] [--print-picture FILE [--copies N]] [--help]\n"
         "       radevir [--data DIR] [--seed N] --worksheet TASKFILE... [--self-check] [--as-is]\n"
         "               --print-to DIR\n"
         "\n"
@@ -25,6 +26,11 @@ QString UsageText() {
         "                    .wav gets a wave file)\n"
         "  --print-to DIR    print into PDF files in DIR instead of the printer\n"
         "  --edit FILE       open the task editor on FILE at start\n"
+        "  --class-lists DIR the class's task lists (shaped like the kit's \"Aufgaben\";\n"
+        "                    never written to), instead of [Klasse] Aufgaben= of the settings\n"
+        "  --results DIR     the class's results folder: protocols, card boxes and\n"
+        "                    certificates go to DIR/<login name>; instead of [Klasse]\n"
+        "                    Ergebnisse= of the settings\n"
         "  --speak TEXT      speak TEXT with the sound table and exit (0: spoken, 1: not)\n"
         "  --print-picture FILE  print the picture FILE (\"Clipboard.bmp\": the clipboard's)\n"
         "                    and exit; --copies N puts N copies across the page (1 to 20)\n"
@@ -62,6 +68,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (auto v = value(i, a)) cl.printTo = *v;
         } else if (a == QLatin1String("--edit")) {
             if (auto v = value(i, a)) cl.editFile = *v;
+        } else if (a == QLatin1String("--class-lists")) {
+            if (auto v = value(i, a)) cl.classLists = *v;
+        } else if (a == QLatin1String("--results")) {
+            if (auto v = value(i, a)) cl.results = *v;
         } else if (a == QLatin1String("--speak")) {
             if (auto v = value(i, a)) cl.speak = *v;
         } else if (a == QLatin1String("--print-picture")) {

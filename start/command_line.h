@@ -31,6 +31,8 @@ struct CommandLine {
     bool selfCheck = false;                  // --self-check (with --worksheet)
     bool asIs = false;                       // --as-is (with --worksheet): no results marked
     QString editFile;                        // --edit FILE: the task editor on FILE at start
+    QString classLists;                      // --class-lists DIR: the class's task lists
+    QString results;                         // --results DIR: the class's results folder
     bool help = false;
     QString error;  // set when the line could not be understood
 };

@@ -36,6 +36,7 @@
 #include "sound/wave_component.h"
 #include "start/host_window.h"
 #include "support/speed_dialog.h"
+#include "support/class_folders.h"
 #include "support/clock.h"
 #include "support/program_environment.h"
 #include "support/random.h"
@@ -210,6 +211,7 @@ int RunWindow(const CommandLine& cl, ProgramEnvironment& env, ProgramClock& prog
                        std::chrono::steady_clock::now().time_since_epoch().count()));
     Random random(seed);
     SettingsStore settings(cl.settingsFile, env.ProgramFileName());
+    const ClassFolders classFolders = ReadClassFolders(settings, cl.classLists, cl.results);
 
     // the wave component and the spoken arithmetic live as long as the window
     WaveComponent wave(env, audio, clock);
@@ -250,7 +252,7 @@ int RunWindow(const CommandLine& cl, ProgramEnvironment& env, ProgramClock& prog
     host.GetConsole().SetCardBoxDialog(&cardBoxDialog);
     std::unique_ptr<SpeedDialog> speedDialog;  // made on the first F10
     host.runProgramMenu = [&](Console& console) {
-        MenuServices services{console, graphics, env, random, &speechPort};
+        MenuServices services{console, graphics, env, random, &speechPort, &classFolders};
         RunProgramMenu(services);
     };
     host.speedDialog = [&speedDialog, &host](double& value) {

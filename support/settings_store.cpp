@@ -39,6 +39,10 @@ void SettingsStore::WriteSetting(const std::string& subkey, const std::string& s
     settings_->sync();
 }
 
+QString SettingsStore::ReadText(const QString& section, const QString& name) const {
+    return settings_->value(section + QLatin1Char('/') + name).toString();
+}
+
 QString SettingsStore::FileName() const { return settings_->fileName(); }
 
 }  // namespace radevir

@@ -23,6 +23,8 @@ public:
                             const std::string& name, const std::string& defaultValue) const;
     void WriteSetting(const std::string& subkey, const std::string& section,
                       const std::string& name, const std::string& value);
+    // A value as text, whatever characters it holds (a folder named after a pupil); empty when absent.
+    QString ReadText(const QString& section, const QString& name) const;
     QString FileName() const;
 
 private:

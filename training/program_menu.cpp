@@ -191,6 +191,7 @@ void RunProgramMenu(MenuServices& services) {
     Session& s = session;
     s.graphics = &g;
     s.speech = services.speech;
+    if (services.classFolders != nullptr) s.classFolders = *services.classFolders;
     // every printed document goes through the printer text file and the graphics layer's printer
     s.printPrinterTextFile = [&g](const Bytes& name) { g.PrintPrinterTextFile(PrintJob{-1, name}); };
     s.printProtocol = [&s] { PrintProtocol(s); };

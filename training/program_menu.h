@@ -10,6 +10,7 @@ class ProgramEnvironment;
 class Random;
 class SpeechPort;
 struct Session;
+struct ClassFolders;
 
 struct MenuServices {
     Console& console;
@@ -17,6 +18,7 @@ struct MenuServices {
     const ProgramEnvironment& env;
     Random& random;
     SpeechPort* speech = nullptr;  // dictation speaks through it
+    const ClassFolders* classFolders = nullptr;  // the class's lists and results (may be missing)
 };
 
 // Runs the program menu until the user leaves it.
